@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need (only the missing
+# ones), then configures and builds into build/. Sourced by run.sh and test.sh.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+packages=(
+    # build
+    g++ make cmake pkg-config qtbase5-dev qtmultimedia5-dev libqt5x11extras5-dev libgl-dev libxcb1-dev
+    # run: OpenGL in software, sound, the tune's decoder
+    libgl1-mesa-dri libglx-mesa0 libqt5multimedia5-plugins gstreamer1.0-plugins-base
+    gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-pulseaudio fonts-dejavu-core
+    # test: X servers, input, screenshots, sound capture, the Windows cross tools
+    xvfb xauth xserver-xephyr xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+build=${ORVANE_BUILD:-$top/build}
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ORVANE_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j "$(nproc)"
