@@ -36,7 +36,13 @@ QByteArray SaverProcess::readIni() const
 
 bool SaverProcess::start(const QStringList &arguments)
 {
-    process.start(dir.filePath(QStringLiteral("Orvane.scr")), arguments);
+    const QString program = dir.filePath(QStringLiteral("Orvane.scr"));
+    if (asUser.isEmpty())
+        process.start(program, arguments);
+    else
+        process.start(QStringLiteral("setpriv"),
+                      QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=nogroup"),
+                                  QStringLiteral("--clear-groups"), program} + arguments);
     return process.waitForStarted(10000);
 }
 

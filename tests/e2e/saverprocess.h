@@ -22,6 +22,8 @@ public:
     void writeIni(const QByteArray &contents);
     QByteArray readIni() const;
 
+    // Run the program as another user (through setpriv); needs root.
+    void runAs(const QString &user) { asUser = user; }
     bool start(const QStringList &arguments);
     qint64 pid() const { return process.processId(); }
     bool isRunning() const { return process.state() != QProcess::NotRunning; }
@@ -51,6 +53,7 @@ private:
     QTemporaryDir dir;
     QProcess process;
     QByteArray collected;
+    QString asUser;
 };
 
 #endif // SAVERPROCESS_H
