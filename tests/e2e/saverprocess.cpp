@@ -85,10 +85,20 @@ QList<quint64> SaverProcess::waitForWindows(int count, int msecs) const
     return windows;
 }
 
+// The tools run without the sanitizer runtime that a sanitizer build preloads
+// into the program under test.
+static void startTool(QProcess &p, const QString &program, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    p.setProcessEnvironment(environment);
+    p.start(program, arguments);
+}
+
 QString SaverProcess::tool(const QString &program, const QStringList &arguments)
 {
     QProcess p;
-    p.start(program, arguments);
+    startTool(p, program, arguments);
     p.waitForFinished(20000);
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
@@ -96,7 +106,7 @@ QString SaverProcess::tool(const QString &program, const QStringList &arguments)
 bool SaverProcess::xdotool(const QStringList &arguments)
 {
     QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
+    startTool(p, QStringLiteral("xdotool"), arguments);
     return p.waitForFinished(20000) && p.exitCode() == 0;
 }
 
@@ -142,7 +152,7 @@ quint64 SaverProcess::parentWindow(quint64 window)
 QImage SaverProcess::screenshot(quint64 window)
 {
     QProcess p;
-    p.start(QStringLiteral("import"), {QStringLiteral("-window"),
+    startTool(p, QStringLiteral("import"), {QStringLiteral("-window"),
                                        window ? QString::number(window) : QStringLiteral("root"),
                                        QStringLiteral("png:-")});
     p.waitForFinished(20000);

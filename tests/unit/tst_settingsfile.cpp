@@ -37,6 +37,12 @@ void tst_SettingsFile::write(const QByteArray &contents) const
     QFile file(iniPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
+    file.flush();
+    // QSettings caches a file by size and time; two files of one size written in the
+    // same clock tick would look alike to it, so give every file a time of its own.
+    static int written = 0;
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - ++written),
+                     QFileDevice::FileModificationTime);
 }
 
 QByteArray tst_SettingsFile::read() const
