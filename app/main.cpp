@@ -1,4 +1,5 @@
 #include "app/modeletter.h"
+#include "dialogs/qtsettings.h"
 #include "windows/qtmain.h"
 
 #include <QApplication>
@@ -8,8 +9,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    // Declared in reverse order of teardown: locals go last-declared first.
+    // Declared in reverse order of teardown, since locals go last-declared first:
+    // the settings dialog (which saves the colour), then the full-screen windows,
+    // then the arguments and the application, all after the event loop has ended.
     QList<QSharedPointer<QtMain>> windows;
+    QScopedPointer<QtSettings> settings;
 
     switch (modeLetter(arguments).unicode()) {
     case 's':
@@ -18,9 +22,13 @@ int main(int argc, char *argv[])
         if (windows.isEmpty())
             return 0;
         break;
-    default:
-        // Preview and settings are not there yet.
+    case 'p':
+        // Not there yet.
         return 0;
+    default:
+        settings.reset(new QtSettings);
+        settings->show();
+        break;
     }
 
     return app.exec();
