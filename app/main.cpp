@@ -1,5 +1,6 @@
 #include "app/modeletter.h"
 #include "windows/qtmain.h"
+#include "windows/qtpreview.h"
 
 #include <QApplication>
 #include <QScopedPointer>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     // Declared in reverse order of teardown: locals go last-declared first.
     QList<QSharedPointer<QtMain>> windows;
+    QScopedPointer<QtPreview> preview;
 
     switch (modeLetter(arguments).unicode()) {
     case 's':
@@ -18,8 +20,13 @@ int main(int argc, char *argv[])
         if (windows.isEmpty())
             return 0;
         break;
+    case 'p':
+        // "/p" alone reads an empty handle text: no host, so the first tick ends the run.
+        preview.reset(new QtPreview(arguments.value(2)));
+        preview->show();
+        break;
     default:
-        // Preview and settings are not there yet.
+        // Settings are not there yet.
         return 0;
     }
 
