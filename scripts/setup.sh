@@ -6,7 +6,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
     # build
-    g++ make cmake pkg-config qtbase5-dev qtmultimedia5-dev libqt5x11extras5-dev libgl-dev libxcb1-dev
+    g++ make cmake pkg-config qtbase5-dev qtmultimedia5-dev libqt5x11extras5-dev libgl-dev libxcb1-dev libx11-dev libxfixes-dev
     # run: OpenGL in software, sound, the tune's decoder
     libgl1-mesa-dri libglx-mesa0 libqt5multimedia5-plugins gstreamer1.0-plugins-base
     gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-pulseaudio fonts-dejavu-core

@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <QtEndian>
+
+// Last: Xlib defines macros (None, Bool, Status...) that clash with Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 SaverProcess::SaverProcess()
 {
@@ -44,6 +49,21 @@ bool SaverProcess::start(const QStringList &arguments)
                       QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=nogroup"),
                                   QStringLiteral("--clear-groups"), program} + arguments);
     return process.waitForStarted(10000);
+}
+
+QList<quint64> SaverProcess::startShown(const QStringList &arguments, int count)
+{
+    if (!start(arguments))
+        return {};
+    const QList<quint64> windows = waitForWindows(count);
+    if (windows.size() >= count && !windows.isEmpty())
+        focus(windows.first());
+    return windows;
+}
+
+bool SaverProcess::keepsRunning(int msecs)
+{
+    return isRunning() && !process.waitForFinished(msecs);
 }
 
 bool SaverProcess::waitForExit(int msecs)
@@ -120,14 +140,110 @@ void SaverProcess::key(const QString &keysym)
     xdotool({QStringLiteral("key"), keysym});
 }
 
+void SaverProcess::keyDown(const QString &keysym)
+{
+    xdotool({QStringLiteral("keydown"), keysym});
+}
+
+void SaverProcess::keyUp(const QString &keysym)
+{
+    xdotool({QStringLiteral("keyup"), keysym});
+}
+
 void SaverProcess::click(int button)
 {
     xdotool({QStringLiteral("click"), QString::number(button)});
 }
 
+void SaverProcess::mouseDown(int button)
+{
+    xdotool({QStringLiteral("mousedown"), QString::number(button)});
+}
+
+void SaverProcess::mouseUp(int button)
+{
+    xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
 void SaverProcess::moveMouse(int x, int y)
 {
-    xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+             QString::number(y)});
+}
+
+bool SaverProcess::waitUntilHandled(quint64 window, int msecs)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    // The window may be gone already; Xlib's own handler would end the test.
+    const auto previousHandler = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    // A window manager's liveness check: Qt answers it from its event loop, after
+    // every event that reached the window before it, by sending it back to the root
+    // for those who watch the root's structure.
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask | SubstructureNotifyMask);
+    static long token = 0;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(ping);
+    event.xclient.data.l[1] = ++token;
+    event.xclient.data.l[2] = long(window);
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+
+    bool answered = false;
+    QDeadlineTimer deadline(msecs);
+    while (!answered && !deadline.hasExpired() && isRunning() && !process.waitForFinished(10)) {
+        while (!answered && XPending(display)) {
+            XEvent reply;
+            XNextEvent(display, &reply);
+            answered = reply.type == ClientMessage && reply.xclient.message_type == protocols
+                && Atom(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == token;
+        }
+    }
+    XCloseDisplay(display);
+    XSetErrorHandler(previousHandler);
+    return answered;
+}
+
+bool SaverProcess::moveOver(quint64 window, int times)
+{
+    // Every step changes x, so no move lands where the last one did, even across calls.
+    static int step = 0;
+    const QRect area = geometry(window);
+    for (int i = 0; i < times; ++i, ++step) {
+        moveMouse(area.left() + 20 + step % 40 * 5, area.top() + 20 + step % 2 * 30);
+        if (!waitUntilHandled(window))
+            return false;
+    }
+    return true;
+}
+
+QImage SaverProcess::cursorImage()
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return QImage();
+    QImage image;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XFixesQueryExtension(display, &eventBase, &errorBase)) {
+        if (XFixesCursorImage *cursor = XFixesGetCursorImage(display)) {
+            image = QImage(cursor->width, cursor->height, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < cursor->height; ++y) {
+                for (int x = 0; x < cursor->width; ++x)
+                    image.setPixel(x, y, uint(cursor->pixels[y * cursor->width + x]));
+            }
+            XFree(cursor);
+        }
+    }
+    XCloseDisplay(display);
+    return image;
 }
 
 QRect SaverProcess::geometry(quint64 window)
@@ -139,6 +255,11 @@ QRect SaverProcess::geometry(quint64 window)
     };
     return QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"),
                  number("Width"), number("Height"));
+}
+
+QString SaverProcess::property(quint64 window, const QString &name)
+{
+    return tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), name});
 }
 
 quint64 SaverProcess::parentWindow(quint64 window)
@@ -157,4 +278,33 @@ QImage SaverProcess::screenshot(quint64 window)
                                        QStringLiteral("png:-")});
     p.waitForFinished(20000);
     return QImage::fromData(p.readAllStandardOutput(), "PNG");
+}
+
+QVector<qint16> SaverProcess::recordSound(int msecs)
+{
+    QProcess parec;
+    parec.start(QStringLiteral("parec"),
+                {QStringLiteral("-d"), qEnvironmentVariable("PULSE_SINK_MONITOR"),
+                 QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+                 QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+                 QStringLiteral("--latency-msec=50")});
+    if (!parec.waitForStarted(10000))
+        return {};
+    // Count time in samples: the first recording on a fresh server takes a while to
+    // begin. Drain the pipe as it fills, or parec would stall and drop what it hears.
+    const int wanted = int(44100LL * 2 * 2 * msecs / 1000);
+    QByteArray data;
+    QDeadlineTimer deadline(msecs + 15000);
+    while (data.size() < wanted && !deadline.hasExpired() && parec.state() == QProcess::Running) {
+        parec.waitForReadyRead(100);
+        data += parec.readAllStandardOutput();
+    }
+    parec.terminate();
+    parec.waitForFinished(5000);
+    data.truncate(wanted);
+
+    QVector<qint16> samples(data.size() / 2);
+    for (int i = 0; i < samples.size(); ++i)
+        samples[i] = qFromLittleEndian<qint16>(data.constData() + 2 * i);
+    return samples;
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVector>
 
 // Drives the built Orvane.scr as a user would, on the test's X display.
 // Each run gets its own copy of the executable in a fresh folder, so the settings
@@ -25,6 +26,18 @@ public:
     // Run the program as another user (through setpriv); needs root.
     void runAs(const QString &user) { asUser = user; }
     bool start(const QStringList &arguments);
+    // Starts the program, waits for `count` mapped windows and gives the first the
+    // keyboard focus, ready for input; the windows, or fewer on failure.
+    QList<quint64> startShown(const QStringList &arguments, int count = 1);
+    // True if the program is still running `msecs` from now.
+    bool keepsRunning(int msecs = 1500);
+    // True once the program has taken in every X event sent to its `window` so far,
+    // so that Qt can no longer merge them with later ones (it drops a queued mouse
+    // move when another one follows); false if it ended or did not answer.
+    bool waitUntilHandled(quint64 window, int msecs = 15000);
+    // Moves the pointer `times` over the window, each time to a place it has not
+    // just been at, and waits until the program has taken in each move.
+    bool moveOver(quint64 window, int times);
     qint64 pid() const { return process.processId(); }
     bool isRunning() const { return process.state() != QProcess::NotRunning; }
     // True when the program ended within the time, normally (no crash).
@@ -43,11 +56,20 @@ public:
     static QString tool(const QString &program, const QStringList &arguments);
     static void focus(quint64 window);
     static void key(const QString &keysym);        // press and release through XTEST
+    static void keyDown(const QString &keysym);
+    static void keyUp(const QString &keysym);      // a key that is not down sends nothing
     static void click(int button);                 // 1 left, 2 middle, 3 right, 4/5 wheel
-    static void moveMouse(int x, int y);
+    static void mouseDown(int button);
+    static void mouseUp(int button);
+    static void moveMouse(int x, int y);            // returns once the pointer is there
+    static QImage cursorImage();                    // the pointer's current shape
     static QRect geometry(quint64 window);          // absolute, from xwininfo
+    static QString property(quint64 window, const QString &name);   // as xprop shows it
     static quint64 parentWindow(quint64 window);
     static QImage screenshot(quint64 window = 0);   // 0: the whole root window
+    // `msecs` of what the PulseAudio source named in PULSE_SINK_MONITOR hears from
+    // now on, as interleaved 16-bit stereo samples at 44.1 kHz.
+    static QVector<qint16> recordSound(int msecs);
 
 private:
     QTemporaryDir dir;

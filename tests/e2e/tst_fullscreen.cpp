@@ -1,27 +1,179 @@
+#include "e2e/dotpicture.h"
 #include "e2e/saverprocess.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
-// The real Orvane.scr /s on the test's X server, driven through XTEST.
+// The real Orvane.scr /s on the test's X server (one 1920x1080 screen), driven
+// through XTEST as a user would.
 class tst_FullScreen : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void endsOnEscape();
+    void cleanup();
+    void coversScreenWithoutPointer();
+    void endsOn_data();
+    void endsOn();
+    void endsNothing_data();
+    void endsNothing();
+    void twelfthMoveEnds_data();
+    void twelfthMoveEnds();
+    void drawsDotsOnOrbit();
 };
 
-void tst_FullScreen::endsOnEscape()
+// Generous enough for a loaded machine, short enough to count as at once for a user.
+static const int promptly = 2000;
+
+// One user action, as xdotool arguments; "move" moves the pointer to a new place.
+using Input = QStringList;
+using Inputs = QList<Input>;
+
+static Inputs moves(int count)
+{
+    Inputs inputs;
+    for (int i = 0; i < count; ++i)
+        inputs.append({"move"});
+    return inputs;
+}
+
+// Sends the inputs one by one, each taken in by the program before the next.
+static void send(SaverProcess &saver, quint64 window, const Inputs &inputs)
+{
+    for (const Input &input : inputs) {
+        if (input == Input{"move"}) {
+            QVERIFY(saver.moveOver(window, 1));
+        } else {
+            QVERIFY2(SaverProcess::xdotool(input), qPrintable(input.join(QLatin1Char(' '))));
+            QVERIFY(saver.waitUntilHandled(window));
+        }
+    }
+}
+
+void tst_FullScreen::cleanup()
+{
+    // A key left down repeats, and would end the next test's program.
+    SaverProcess::xdotool({"keyup", "a", "Escape", "Shift_L", "mouseup", "1", "mouseup", "2",
+                           "mouseup", "3"});
+}
+
+void tst_FullScreen::coversScreenWithoutPointer()
 {
     SaverProcess saver;
-    QVERIFY(saver.start({QStringLiteral("/s")}));
-    const QList<quint64> windows = saver.waitForWindows();
+    const QList<quint64> windows = saver.startShown({QStringLiteral("/s")});
     QCOMPARE(windows.size(), 1);
     QCOMPARE(SaverProcess::geometry(windows.first()), QRect(0, 0, 1920, 1080));
-    SaverProcess::focus(windows.first());
-    SaverProcess::key(QStringLiteral("Escape"));
-    QVERIFY(saver.waitForExit(5000));
+    QVERIFY(SaverProcess::property(windows.first(), QStringLiteral("_NET_WM_STATE"))
+                .contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")));
+
+    // The pointer sits over the window, and its shape there shows nothing.
+    const QImage cursor = SaverProcess::cursorImage();
+    QVERIFY(!cursor.isNull());
+    for (int y = 0; y < cursor.height(); ++y) {
+        for (int x = 0; x < cursor.width(); ++x)
+            QCOMPARE(qAlpha(cursor.pixel(x, y)), 0);
+    }
+}
+
+void tst_FullScreen::endsOn_data()
+{
+    QTest::addColumn<Input>("input");
+    // Presses only: the program must end before any release arrives.
+    QTest::newRow("letter") << Input{"keydown", "a"};
+    QTest::newRow("Escape") << Input{"keydown", "Escape"};
+    QTest::newRow("Shift alone") << Input{"keydown", "Shift_L"};
+    QTest::newRow("left press") << Input{"mousedown", "1"};
+    QTest::newRow("middle press") << Input{"mousedown", "2"};
+    QTest::newRow("right press") << Input{"mousedown", "3"};
+}
+
+void tst_FullScreen::endsOn()
+{
+    QFETCH(Input, input);
+    SaverProcess saver;
+    QCOMPARE(saver.startShown({QStringLiteral("/s")}).size(), 1);
+
+    QElapsedTimer sinceInput;
+    sinceInput.start();
+    QVERIFY(SaverProcess::xdotool(input));
+    QVERIFY(saver.waitForExit(30000));
+    QVERIFY2(sinceInput.elapsed() < promptly, qPrintable(QString::number(sinceInput.elapsed())));
     QCOMPARE(saver.exitCode(), 0);
+}
+
+void tst_FullScreen::endsNothing_data()
+{
+    QTest::addColumn<Inputs>("held");    // down before the program starts
+    QTest::addColumn<Inputs>("inputs");
+
+    QTest::newRow("Space") << Inputs{} << Inputs{{"key", "space"}, {"key", "space"}};
+    // The program sees only the release of what was held when it started.
+    QTest::newRow("key release") << Inputs{{"keydown", "Shift_L"}} << Inputs{{"keyup", "Shift_L"}};
+    QTest::newRow("button release") << Inputs{{"mousedown", "1"}} << Inputs{{"mouseup", "1"}};
+    QTest::newRow("wheel") << Inputs{} << Inputs{{"click", "4"}, {"click", "5"}, {"click", "4"}};
+    QTest::newRow("eleven moves") << Inputs{} << moves(11);
+}
+
+void tst_FullScreen::endsNothing()
+{
+    QFETCH(Inputs, held);
+    QFETCH(Inputs, inputs);
+    for (const Input &input : held)
+        QVERIFY(SaverProcess::xdotool(input));
+    SaverProcess saver;
+    const QList<quint64> windows = saver.startShown({QStringLiteral("/s")});
+    QCOMPARE(windows.size(), 1);
+
+    send(saver, windows.first(), inputs);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(saver.keepsRunning());
+
+    SaverProcess::key(QStringLiteral("Escape"));
+    QVERIFY(saver.waitForExit(30000));
+    QCOMPARE(saver.exitCode(), 0);
+}
+
+void tst_FullScreen::twelfthMoveEnds_data()
+{
+    QTest::addColumn<Inputs>("inputs");    // before the last move
+
+    QTest::newRow("twelve moves") << moves(11);
+    // Space plays the tune but does not start the count again.
+    QTest::newRow("Space in between") << moves(11) + Inputs{{"key", "space"}};
+}
+
+void tst_FullScreen::twelfthMoveEnds()
+{
+    QFETCH(Inputs, inputs);
+    SaverProcess saver;
+    const QList<quint64> windows = saver.startShown({QStringLiteral("/s")});
+    QCOMPARE(windows.size(), 1);
+
+    send(saver, windows.first(), inputs);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(saver.keepsRunning());
+
+    QElapsedTimer sinceInput;
+    sinceInput.start();
+    saver.moveOver(windows.first(), 1);
+    QVERIFY(saver.waitForExit(30000));
+    QVERIFY2(sinceInput.elapsed() < promptly, qPrintable(QString::number(sinceInput.elapsed())));
+    QCOMPARE(saver.exitCode(), 0);
+}
+
+void tst_FullScreen::drawsDotsOnOrbit()
+{
+    SaverProcess saver;
+    QCOMPARE(saver.startShown({QStringLiteral("/s")}).size(), 1);
+    // Dots join every half second; after three seconds there are several, spread out.
+    QTest::qWait(3000);
+    const QImage shot = SaverProcess::screenshot().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), QSize(1920, 1080));
+
+    const QString fault = DotPicture::check(shot, QRect(0, 0, 1920, 1080), 3);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_GUILESS_MAIN(tst_FullScreen)
