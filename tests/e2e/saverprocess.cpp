@@ -140,29 +140,9 @@ void SaverProcess::key(const QString &keysym)
     xdotool({QStringLiteral("key"), keysym});
 }
 
-void SaverProcess::keyDown(const QString &keysym)
-{
-    xdotool({QStringLiteral("keydown"), keysym});
-}
-
-void SaverProcess::keyUp(const QString &keysym)
-{
-    xdotool({QStringLiteral("keyup"), keysym});
-}
-
 void SaverProcess::click(int button)
 {
     xdotool({QStringLiteral("click"), QString::number(button)});
-}
-
-void SaverProcess::mouseDown(int button)
-{
-    xdotool({QStringLiteral("mousedown"), QString::number(button)});
-}
-
-void SaverProcess::mouseUp(int button)
-{
-    xdotool({QStringLiteral("mouseup"), QString::number(button)});
 }
 
 void SaverProcess::moveMouse(int x, int y)

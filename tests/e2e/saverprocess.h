@@ -56,11 +56,7 @@ public:
     static QString tool(const QString &program, const QStringList &arguments);
     static void focus(quint64 window);
     static void key(const QString &keysym);        // press and release through XTEST
-    static void keyDown(const QString &keysym);
-    static void keyUp(const QString &keysym);      // a key that is not down sends nothing
     static void click(int button);                 // 1 left, 2 middle, 3 right, 4/5 wheel
-    static void mouseDown(int button);
-    static void mouseUp(int button);
     static void moveMouse(int x, int y);            // returns once the pointer is there
     static QImage cursorImage();                    // the pointer's current shape
     static QRect geometry(quint64 window);          // absolute, from xwininfo

@@ -15,10 +15,6 @@ private slots:
     void coversScreenWithoutPointer();
     void endsOn_data();
     void endsOn();
-    void endsNothing_data();
-    void endsNothing();
-    void twelfthMoveEnds_data();
-    void twelfthMoveEnds();
     void drawsDotsOnOrbit();
 };
 
@@ -77,87 +73,60 @@ void tst_FullScreen::coversScreenWithoutPointer()
 
 void tst_FullScreen::endsOn_data()
 {
-    QTest::addColumn<Input>("input");
+    QTest::addColumn<Inputs>("held");       // down before the program starts
+    QTest::addColumn<Inputs>("harmless");   // inputs that must end nothing
+    QTest::addColumn<Input>("input");       // the one that ends the program
+
     // Presses only: the program must end before any release arrives.
-    QTest::newRow("letter") << Input{"keydown", "a"};
-    QTest::newRow("Escape") << Input{"keydown", "Escape"};
-    QTest::newRow("Shift alone") << Input{"keydown", "Shift_L"};
-    QTest::newRow("left press") << Input{"mousedown", "1"};
-    QTest::newRow("middle press") << Input{"mousedown", "2"};
-    QTest::newRow("right press") << Input{"mousedown", "3"};
+    QTest::newRow("letter") << Inputs{} << Inputs{} << Input{"keydown", "a"};
+    QTest::newRow("Escape") << Inputs{} << Inputs{} << Input{"keydown", "Escape"};
+    QTest::newRow("Shift alone") << Inputs{} << Inputs{} << Input{"keydown", "Shift_L"};
+    QTest::newRow("left press") << Inputs{} << Inputs{} << Input{"mousedown", "1"};
+    QTest::newRow("middle press") << Inputs{} << Inputs{} << Input{"mousedown", "2"};
+    QTest::newRow("right press") << Inputs{} << Inputs{} << Input{"mousedown", "3"};
+
+    const Input escape{"keydown", "Escape"};
+    QTest::newRow("Space, then Escape") << Inputs{} << Inputs{{"key", "space"}, {"key", "space"}}
+                                        << escape;
+    // The program sees only the release of what was held when it started.
+    QTest::newRow("key release, then Escape") << Inputs{{"keydown", "Shift_L"}}
+                                              << Inputs{{"keyup", "Shift_L"}} << escape;
+    QTest::newRow("button release, then Escape") << Inputs{{"mousedown", "1"}}
+                                                 << Inputs{{"mouseup", "1"}} << escape;
+    QTest::newRow("wheel, then Escape") << Inputs{}
+                                        << Inputs{{"click", "4"}, {"click", "5"}, {"click", "4"}}
+                                        << escape;
+    QTest::newRow("eleven moves, then Escape") << Inputs{} << moves(11) << escape;
+
+    QTest::newRow("twelfth move") << Inputs{} << moves(11) << Input{"move"};
+    // Space plays the tune but does not start the count again.
+    QTest::newRow("twelfth move after Space") << Inputs{} << moves(11) + Inputs{{"key", "space"}}
+                                              << Input{"move"};
 }
 
 void tst_FullScreen::endsOn()
 {
-    QFETCH(Input, input);
-    SaverProcess saver;
-    QCOMPARE(saver.startShown({QStringLiteral("/s")}).size(), 1);
-
-    QElapsedTimer sinceInput;
-    sinceInput.start();
-    QVERIFY(SaverProcess::xdotool(input));
-    QVERIFY(saver.waitForExit(30000));
-    QVERIFY2(sinceInput.elapsed() < promptly, qPrintable(QString::number(sinceInput.elapsed())));
-    QCOMPARE(saver.exitCode(), 0);
-}
-
-void tst_FullScreen::endsNothing_data()
-{
-    QTest::addColumn<Inputs>("held");    // down before the program starts
-    QTest::addColumn<Inputs>("inputs");
-
-    QTest::newRow("Space") << Inputs{} << Inputs{{"key", "space"}, {"key", "space"}};
-    // The program sees only the release of what was held when it started.
-    QTest::newRow("key release") << Inputs{{"keydown", "Shift_L"}} << Inputs{{"keyup", "Shift_L"}};
-    QTest::newRow("button release") << Inputs{{"mousedown", "1"}} << Inputs{{"mouseup", "1"}};
-    QTest::newRow("wheel") << Inputs{} << Inputs{{"click", "4"}, {"click", "5"}, {"click", "4"}};
-    QTest::newRow("eleven moves") << Inputs{} << moves(11);
-}
-
-void tst_FullScreen::endsNothing()
-{
     QFETCH(Inputs, held);
-    QFETCH(Inputs, inputs);
-    for (const Input &input : held)
-        QVERIFY(SaverProcess::xdotool(input));
+    QFETCH(Inputs, harmless);
+    QFETCH(Input, input);
+    for (const Input &key : held)
+        QVERIFY(SaverProcess::xdotool(key));
     SaverProcess saver;
     const QList<quint64> windows = saver.startShown({QStringLiteral("/s")});
     QCOMPARE(windows.size(), 1);
 
-    send(saver, windows.first(), inputs);
+    send(saver, windows.first(), harmless);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(saver.keepsRunning());
-
-    SaverProcess::key(QStringLiteral("Escape"));
-    QVERIFY(saver.waitForExit(30000));
-    QCOMPARE(saver.exitCode(), 0);
-}
-
-void tst_FullScreen::twelfthMoveEnds_data()
-{
-    QTest::addColumn<Inputs>("inputs");    // before the last move
-
-    QTest::newRow("twelve moves") << moves(11);
-    // Space plays the tune but does not start the count again.
-    QTest::newRow("Space in between") << moves(11) + Inputs{{"key", "space"}};
-}
-
-void tst_FullScreen::twelfthMoveEnds()
-{
-    QFETCH(Inputs, inputs);
-    SaverProcess saver;
-    const QList<quint64> windows = saver.startShown({QStringLiteral("/s")});
-    QCOMPARE(windows.size(), 1);
-
-    send(saver, windows.first(), inputs);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(saver.keepsRunning());
+    QVERIFY(harmless.isEmpty() || saver.keepsRunning());
 
     QElapsedTimer sinceInput;
     sinceInput.start();
-    saver.moveOver(windows.first(), 1);
+    // Not waited for: the program may be gone before it could answer.
+    if (input == Input{"move"})
+        saver.moveOver(windows.first(), 1);
+    else
+        QVERIFY(SaverProcess::xdotool(input));
     QVERIFY(saver.waitForExit(30000));
     QVERIFY2(sinceInput.elapsed() < promptly, qPrintable(QString::number(sinceInput.elapsed())));
     QCOMPARE(saver.exitCode(), 0);

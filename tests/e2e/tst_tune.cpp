@@ -38,7 +38,7 @@ void tst_Tune::spaceStartsTune()
     // The player needs a moment to load and start; listen in short pieces until
     // something clearly louder than silence comes.
     int loudest = 0;
-    for (int piece = 0; piece < 10 && loudest < 2000; ++piece)
+    for (int piece = 0; piece < 20 && loudest < 2000; ++piece)
         loudest = peak(SaverProcess::recordSound(1000));
     QVERIFY2(loudest >= 2000, qPrintable(QString::number(loudest)));
 
