@@ -6,6 +6,10 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 // Last: Xlib defines macros (None, Bool, Status...) that clash with Qt's headers.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -151,44 +155,85 @@ void SaverProcess::moveMouse(int x, int y)
              QString::number(y)});
 }
 
+// A connection of the test's own, or null. Errors come in as events, and are
+// passed over with the rest.
+static xcb_connection_t *connectToX()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (!xcb_connection_has_error(c))
+        return c;
+    xcb_disconnect(c);
+    return nullptr;
+}
+
 bool SaverProcess::waitUntilHandled(quint64 window, int msecs)
 {
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
+    xcb_connection_t *c = connectToX();
+    if (!c)
         return false;
-    // The window may be gone already; Xlib's own handler would end the test.
-    const auto previousHandler = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, quint16(qstrlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
     // A window manager's liveness check: Qt answers it from its event loop, after
     // every event that reached the window before it, by sending it back to the root
     // for those who watch the root's structure.
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask | SubstructureNotifyMask);
-    static long token = 0;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(ping);
-    event.xclient.data.l[1] = ++token;
-    event.xclient.data.l[2] = long(window);
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    const xcb_atom_t ping = atom("_NET_WM_PING");
+    const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root,
+                                 XCB_CW_EVENT_MASK, &mask);
+    static quint32 token = 0;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window);
+    event.type = protocols;
+    event.data.data32[0] = ping;
+    event.data.data32[1] = ++token;
+    event.data.data32[2] = xcb_window_t(window);
+    xcb_send_event(c, 0, xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
 
     bool answered = false;
     QDeadlineTimer deadline(msecs);
     while (!answered && !deadline.hasExpired() && isRunning() && !process.waitForFinished(10)) {
-        while (!answered && XPending(display)) {
-            XEvent reply;
-            XNextEvent(display, &reply);
-            answered = reply.type == ClientMessage && reply.xclient.message_type == protocols
-                && Atom(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == token;
+        while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
+            const auto *reply = reinterpret_cast<const xcb_client_message_event_t *>(e);
+            answered = answered || ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE
+                                    && reply->type == protocols && reply->data.data32[0] == ping
+                                    && reply->data.data32[1] == token);
+            std::free(e);
         }
     }
-    XCloseDisplay(display);
-    XSetErrorHandler(previousHandler);
+    xcb_disconnect(c);
     return answered;
+}
+
+bool SaverProcess::waitUntilHidden(const QList<quint64> &windows, int msecs)
+{
+    xcb_connection_t *c = connectToX();
+    if (!c)
+        return false;
+    QDeadlineTimer deadline(msecs);
+    bool shown = true;
+    while (shown && !deadline.hasExpired()) {
+        shown = false;
+        for (quint64 window : windows) {
+            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                c, xcb_get_window_attributes(c, xcb_window_t(window)), nullptr);
+            shown = shown || (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE);
+            std::free(attributes);
+        }
+        if (shown)
+            QThread::msleep(10);
+    }
+    xcb_disconnect(c);
+    return !shown;
 }
 
 bool SaverProcess::moveOver(quint64 window, int times)
@@ -263,11 +308,11 @@ QImage SaverProcess::screenshot(quint64 window)
 QVector<qint16> SaverProcess::recordSound(int msecs)
 {
     QProcess parec;
-    parec.start(QStringLiteral("parec"),
-                {QStringLiteral("-d"), qEnvironmentVariable("PULSE_SINK_MONITOR"),
-                 QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                 QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-                 QStringLiteral("--latency-msec=50")});
+    startTool(parec, QStringLiteral("parec"),
+              {QStringLiteral("-d"), qEnvironmentVariable("PULSE_SINK_MONITOR"),
+               QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+               QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+               QStringLiteral("--latency-msec=50")});
     if (!parec.waitForStarted(10000))
         return {};
     // Count time in samples: the first recording on a fresh server takes a while to

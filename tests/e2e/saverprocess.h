@@ -58,6 +58,8 @@ public:
     static void key(const QString &keysym);        // press and release through XTEST
     static void click(int button);                 // 1 left, 2 middle, 3 right, 4/5 wheel
     static void moveMouse(int x, int y);            // returns once the pointer is there
+    // True once none of the windows is shown any more, unmapped or destroyed.
+    static bool waitUntilHidden(const QList<quint64> &windows, int msecs);
     static QImage cursorImage();                    // the pointer's current shape
     static QRect geometry(quint64 window);          // absolute, from xwininfo
     static QString property(quint64 window, const QString &name);   // as xprop shows it

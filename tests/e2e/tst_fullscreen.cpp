@@ -1,7 +1,6 @@
 #include "e2e/dotpicture.h"
 #include "e2e/saverprocess.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 // The real Orvane.scr /s on the test's X server (one 1920x1080 screen), driven
@@ -18,7 +17,9 @@ private slots:
     void drawsDotsOnOrbit();
 };
 
-// Generous enough for a loaded machine, short enough to count as at once for a user.
+// How soon the windows must go: generous enough for a loaded machine, short enough
+// to count as at once for a user. (The process itself may take longer to end in a
+// sanitizer build, which checks for leaks on the way out.)
 static const int promptly = 2000;
 
 // One user action, as xdotool arguments; "move" moves the pointer to a new place.
@@ -120,15 +121,13 @@ void tst_FullScreen::endsOn()
         return;
     QVERIFY(harmless.isEmpty() || saver.keepsRunning());
 
-    QElapsedTimer sinceInput;
-    sinceInput.start();
     // Not waited for: the program may be gone before it could answer.
     if (input == Input{"move"})
         saver.moveOver(windows.first(), 1);
     else
         QVERIFY(SaverProcess::xdotool(input));
+    QVERIFY(SaverProcess::waitUntilHidden(windows, promptly));
     QVERIFY(saver.waitForExit(30000));
-    QVERIFY2(sinceInput.elapsed() < promptly, qPrintable(QString::number(sinceInput.elapsed())));
     QCOMPARE(saver.exitCode(), 0);
 }
 

@@ -69,6 +69,7 @@ void tst_TwoScreens::movesCountPerWindow()
     QVERIFY(saver.keepsRunning());
 
     saver.moveOver(windows[last], 1);
+    QVERIFY(SaverProcess::waitUntilHidden(windows, 2000));
     QVERIFY(saver.waitForExit(30000));
     QCOMPARE(saver.exitCode(), 0);
 }
