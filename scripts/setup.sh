@@ -13,6 +13,8 @@ packages=(
     # test: X servers, input, screenshots, sound capture, the Windows cross tools
     xvfb xauth xserver-xephyr xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils
+    # benchmark driver
+    python3
 )
 
 missing=()
