@@ -25,6 +25,8 @@ public:
     // Run the program as another user (through setpriv); needs root.
     void runAs(const QString &user) { asUser = user; }
     bool start(const QStringList &arguments);
+    // Start with arguments given as bytes, which need not be valid text.
+    bool startRaw(const QList<QByteArray> &arguments);
     qint64 pid() const { return process.processId(); }
     bool isRunning() const { return process.state() != QProcess::NotRunning; }
     // True when the program ended within the time, normally (no crash).
@@ -41,6 +43,8 @@ public:
     static QString programPath();
     static bool xdotool(const QStringList &arguments);
     static QString tool(const QString &program, const QStringList &arguments);
+    static QString windowName(quint64 window);
+    static bool windowExists(quint64 window);
     static void focus(quint64 window);
     static void key(const QString &keysym);        // press and release through XTEST
     static void click(int button);                 // 1 left, 2 middle, 3 right, 4/5 wheel
@@ -50,6 +54,8 @@ public:
     static QImage screenshot(quint64 window = 0);   // 0: the whole root window
 
 private:
+    void launch(const QString &program, const QStringList &arguments);
+
     QTemporaryDir dir;
     QProcess process;
     QByteArray collected;
