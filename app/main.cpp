@@ -1,6 +1,7 @@
 #include "app/modeletter.h"
 #include "dialogs/qtsettings.h"
 #include "windows/qtmain.h"
+#include "windows/qtpreview.h"
 
 #include <QApplication>
 #include <QScopedPointer>
@@ -10,9 +11,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     // Declared in reverse order of teardown, since locals go last-declared first:
-    // the settings dialog (which saves the colour), then the full-screen windows,
-    // then the arguments and the application, all after the event loop has ended.
+    // the settings dialog (which saves the colour), the preview, the full-screen
+    // windows, then the arguments and the application, all after the loop has ended.
     QList<QSharedPointer<QtMain>> windows;
+    QScopedPointer<QtPreview> preview;
     QScopedPointer<QtSettings> settings;
 
     switch (modeLetter(arguments).unicode()) {
@@ -23,8 +25,10 @@ int main(int argc, char *argv[])
             return 0;
         break;
     case 'p':
-        // Not there yet.
-        return 0;
+        // "/p" alone reads an empty handle text: no host, so the first tick ends the run.
+        preview.reset(new QtPreview(arguments.value(2)));
+        preview->show();
+        break;
     default:
         settings.reset(new QtSettings);
         settings->show();
