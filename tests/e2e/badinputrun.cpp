@@ -32,6 +32,12 @@ bool BadInputRun::isToolkitOption(const QByteArray &argument)
     return names.contains(name);
 }
 
+bool BadInputRun::namesWindow(const QString &handle)
+{
+    const qint64 id = handle.toLongLong(nullptr, 10);
+    return id > 0 && id <= 0xffffffff && SaverProcess::windowExists(quint64(id));
+}
+
 QString BadInputRun::printable(const QList<QByteArray> &arguments)
 {
     QStringList shown;

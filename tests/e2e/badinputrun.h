@@ -22,6 +22,9 @@ public:
     // program, and an invalid -platform or -display ends the process before the
     // program runs: random arguments must not be one of them.
     static bool isToolkitOption(const QByteArray &argument);
+    // True when a preview handle text names a window on the X server: X window ids
+    // have 32 bits, and the handle is read as a decimal number.
+    static bool namesWindow(const QString &handle);
     // The arguments escaped for a failure message, long ones shortened.
     static QString printable(const QList<QByteArray> &arguments);
 

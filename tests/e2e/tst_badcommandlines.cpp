@@ -91,8 +91,7 @@ void tst_BadCommandLines::randomCommandLines()
         QList<QByteArray> arguments = commandLine(random, Kind(kind));
         QStringList seen = BadInputRun::argumentsSeen(arguments);
         // A preview handle that names a real window would make a real preview.
-        while (modeLetter(seen) == QLatin1Char('p') && seen.size() > 2
-               && SaverProcess::windowExists(quint32(seen.at(2).toLongLong()))) {
+        while (modeLetter(seen) == QLatin1Char('p') && BadInputRun::namesWindow(seen.value(2))) {
             arguments = commandLine(random, Kind(kind));
             seen = BadInputRun::argumentsSeen(arguments);
         }
