@@ -32,6 +32,11 @@ void QtOrvane::loadColor()
 {
     if (!QFile::exists(iniPath))
         return;
+    // A file that may hold a serialized value stays unread, like one that cannot be read.
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly) || mayHoldSerializedValue(file.readAll()))
+        return;
+    file.close();
     const QSettings settings(iniPath, QSettings::IniFormat);
     // A value that is no colour keeps white: black dots would vanish on the black background.
     const QColor loaded(settings.value(QLatin1String(colorKey)).toString());
@@ -39,8 +44,33 @@ void QtOrvane::loadColor()
         color = loaded;
 }
 
+bool QtOrvane::mayHoldSerializedValue(const QByteArray &contents)
+{
+    // The toolkit's INI reader rebuilds a value written as "@Variant(...)" or
+    // "@DateTime(...)" from the binary data inside and trusts the sizes found there,
+    // so a crafted value makes it allocate without bound and abort the program. It
+    // reads every value of a section, and before a save every section. Without a
+    // backslash escape it changes a value's text only by dropping double quotes,
+    // splitting at commas and trimming blanks; escapes can spell anything, so any
+    // backslash counts as a possible such value. This program writes neither.
+    if (contents.contains('\\'))
+        return true;
+    QByteArray unquoted = contents;
+    unquoted.replace('"', "");
+    return unquoted.contains("@Variant(") || unquoted.contains("@DateTime(");
+}
+
 void QtOrvane::saveColor()
 {
+    // The toolkit reads the file again before it writes: a file that may hold a
+    // serialized value is removed first, so that a fresh one takes its place, or
+    // left as it is where it cannot be removed.
+    QFile file(iniPath);
+    if (file.open(QIODevice::ReadOnly) && mayHoldSerializedValue(file.readAll())) {
+        file.close();
+        if (!file.remove())
+            return;
+    }
     QSettings settings(iniPath, QSettings::IniFormat);
     settings.setValue(QLatin1String(colorKey), color.name());
 }

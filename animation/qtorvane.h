@@ -28,6 +28,10 @@ public:
 
     void saveColor();
 
+    // True when the settings file's text may hold a value that the toolkit's INI
+    // reader would rebuild as a binary object.
+    static bool mayHoldSerializedValue(const QByteArray &contents);
+
     // How many dots should exist after e milliseconds of clock time.
     static int dotsDue(qint64 elapsed);
 

@@ -43,15 +43,19 @@ QByteArray SaverProcess::readIni() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool SaverProcess::start(const QStringList &arguments)
+void SaverProcess::launch(const QString &program, const QStringList &arguments)
 {
-    const QString program = dir.filePath(QStringLiteral("Orvane.scr"));
     if (asUser.isEmpty())
         process.start(program, arguments);
     else
         process.start(QStringLiteral("setpriv"),
                       QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=nogroup"),
                                   QStringLiteral("--clear-groups"), program} + arguments);
+}
+
+bool SaverProcess::start(const QStringList &arguments)
+{
+    launch(dir.filePath(QStringLiteral("Orvane.scr")), arguments);
     return process.waitForStarted(10000);
 }
 
@@ -68,6 +72,26 @@ QList<quint64> SaverProcess::startShown(const QStringList &arguments, int count)
 bool SaverProcess::keepsRunning(int msecs)
 {
     return isRunning() && !process.waitForFinished(msecs);
+}
+
+bool SaverProcess::startRaw(const QList<QByteArray> &arguments)
+{
+    // QProcess passes text; bash reads the bytes NUL-separated from standard input and
+    // then replaces itself with the program, which so keeps the process id.
+    launch(QStringLiteral("bash"),
+           {QStringLiteral("-c"), QStringLiteral("mapfile -d '' -t a && exec \"$0\" \"${a[@]}\" </dev/null"),
+            dir.filePath(QStringLiteral("Orvane.scr"))});
+    if (!process.waitForStarted(10000))
+        return false;
+    for (const QByteArray &argument : arguments) {
+        process.write(argument);
+        process.write("", 1);
+    }
+    process.closeWriteChannel();
+    while (process.bytesToWrite() > 0)
+        if (!process.waitForBytesWritten(10000))
+            return false;
+    return true;
 }
 
 bool SaverProcess::waitForExit(int msecs)
@@ -132,6 +156,21 @@ bool SaverProcess::xdotool(const QStringList &arguments)
     QProcess p;
     startTool(p, QStringLiteral("xdotool"), arguments);
     return p.waitForFinished(20000) && p.exitCode() == 0;
+}
+
+QString SaverProcess::windowName(quint64 window)
+{
+    return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(window)}).trimmed();
+}
+
+bool SaverProcess::windowExists(quint64 window)
+{
+    // xwininfo would wait for a click on a window to show.
+    if (window == 0)
+        return false;
+    QProcess p;
+    startTool(p, QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 void SaverProcess::focus(quint64 window)

@@ -38,6 +38,8 @@ public:
     // Moves the pointer `times` over the window, each time to a place it has not
     // just been at, and waits until the program has taken in each move.
     bool moveOver(quint64 window, int times);
+    // Start with arguments given as bytes, which need not be valid text.
+    bool startRaw(const QList<QByteArray> &arguments);
     qint64 pid() const { return process.processId(); }
     bool isRunning() const { return process.state() != QProcess::NotRunning; }
     // True when the program ended within the time, normally (no crash).
@@ -54,6 +56,8 @@ public:
     static QString programPath();
     static bool xdotool(const QStringList &arguments);
     static QString tool(const QString &program, const QStringList &arguments);
+    static QString windowName(quint64 window);
+    static bool windowExists(quint64 window);
     static void focus(quint64 window);
     static void key(const QString &keysym);        // press and release through XTEST
     static void click(int button);                 // 1 left, 2 middle, 3 right, 4/5 wheel
@@ -70,6 +74,8 @@ public:
     static QVector<qint16> recordSound(int msecs);
 
 private:
+    void launch(const QString &program, const QStringList &arguments);
+
     QTemporaryDir dir;
     QProcess process;
     QByteArray collected;

@@ -15,12 +15,26 @@ private slots:
     void widgetsCreateNoFile();
     void saveWithoutAFileWritesTwoLines();
     void savedColorReachesTheNextWidget();
+    void serializedValues_data();
+    void serializedValues();
+    void fileWithSerializedValueIsReplaced();
 
 private:
     QString iniPath() const { return QCoreApplication::applicationDirPath() + "/Orvane.ini"; }
     void write(const QByteArray &contents) const;
     QByteArray read() const;
+    static QByteArray streamed(QDataStream::Version version, const QVariant &value);
 };
+
+// A value as the toolkit's INI format stores it in binary after "@Variant(".
+QByteArray tst_SettingsFile::streamed(QDataStream::Version version, const QVariant &value)
+{
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    stream.setVersion(version);
+    stream << value;
+    return data;
+}
 
 void tst_SettingsFile::init()
 {
@@ -79,6 +93,17 @@ void tst_SettingsFile::loadAndSave_data()
     for (char &c : noise)
         c = char(random.bounded(256));
     QTest::newRow("random bytes") << true << noise << QRgb(0xffffffff) << "#ffffff";
+
+    // A list that claims 2^31 - 1 entries: the toolkit would try to reserve 16 GB and
+    // abort. Such a file is not read, and a save replaces it.
+    const QByteArray hugeList = "@Variant(" + QByteArray("\0\0\0\x09\x7f\xff\xff\xff", 8) + ")";
+    QTest::newRow("huge list as Color")
+        << true << "[General]\nColor=" + hugeList + "\n" << QRgb(0xffffffff) << "#ffffff";
+    QTest::newRow("huge list, escaped, beside Color")
+        << true << QByteArray("[General]\nColor=#00ff00\nx=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n")
+        << QRgb(0xffffffff) << "#ffffff";
+    QTest::newRow("huge list in another section")
+        << true << "[Other]\nx=" + hugeList + "\n[General]\nColor=#00ff00\n" << QRgb(0xffffffff) << "#ffffff";
 }
 
 void tst_SettingsFile::loadAndSave()
@@ -129,6 +154,56 @@ void tst_SettingsFile::savedColorReachesTheNextWidget()
     QCOMPARE(read(), QByteArray("[General]\nColor=#123456\n"));
     QtOrvane next;
     QCOMPARE(next.color, QColor(0x12, 0x34, 0x56));
+}
+
+void tst_SettingsFile::serializedValues_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("deserialized");
+
+    const QByteArray five = streamed(QDataStream::Qt_4_0, 5);
+    QTest::newRow("the program's own file") << QByteArray("[General]\nColor=#00ff00\n") << false << false;
+    QTest::newRow("other values with at signs")
+        << QByteArray("[General]\nColor=red\nr=@Rect(1 2 3 4)\nb=@ByteArray(5)\ni=@Invalid()\nm=me@example.org\n")
+        << false << false;
+    QTest::newRow("@Variant") << "[General]\nx=@Variant(" + five + ")\n" << true << true;
+    QTest::newRow("@DateTime") << "x=@DateTime(" + streamed(QDataStream::Qt_5_6, 5) + ")\n" << true << true;
+    QTest::newRow("quotes inside the name") << "x=@Var\"iant(\"" + five + ")\n" << true << true;
+    QTest::newRow("second item of a list") << "x=a, @Variant(" + five + ")\n" << true << true;
+    QTest::newRow("in another section") << "[Other]\nx=@Variant(" + five + ")\n" << true << true;
+    QTest::newRow("at sign escaped") << "x=\\x40Variant(" + five + ")\n" << true << true;
+    // Escapes could spell one in too many ways: any backslash is taken for one.
+    QTest::newRow("a backslash") << QByteArray("[General]\nColor=\\x23ff0000\n") << true << false;
+}
+
+// Files that the toolkit would turn into a binary object must be refused; the
+// toolkit itself tells which ones it deserializes, here with a harmless number.
+void tst_SettingsFile::serializedValues()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, refused);
+    QFETCH(bool, deserialized);
+    QCOMPARE(QtOrvane::mayHoldSerializedValue(contents), refused);
+
+    write(contents);
+    const QSettings settings(iniPath(), QSettings::IniFormat);
+    bool number = false;
+    for (const QString &key : settings.allKeys()) {
+        const QVariant value = settings.value(key);
+        number = number || value.userType() == QMetaType::Int
+                 || (value.userType() == QMetaType::QVariantList && value.toList().contains(5));
+    }
+    QCOMPARE(number, deserialized);
+}
+
+void tst_SettingsFile::fileWithSerializedValueIsReplaced()
+{
+    write("[General]\nColor=#00ff00\nx=@Variant(" + streamed(QDataStream::Qt_4_0, 5) + ")\n");
+    QtOrvane widget;
+    widget.color = QColor(QStringLiteral("#123456"));
+    widget.saveColor();
+    QCOMPARE(read(), QByteArray("[General]\nColor=#123456\n"));
 }
 
 QTEST_MAIN(tst_SettingsFile)
