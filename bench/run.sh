@@ -6,6 +6,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/setup.sh"
+build=$top/build
+build_tree "$build"
 
 out=$build/bench
 mkdir -p "$out"
