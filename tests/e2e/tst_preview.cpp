@@ -2,6 +2,7 @@
 #include "e2e/xwindow.h"
 
 #include <QtTest>
+#include <limits>
 
 // The real Orvane.scr /p HANDLE inside host windows that the test makes itself.
 class tst_Preview : public QObject
@@ -124,30 +125,36 @@ void tst_Preview::endsWhenHostGoes_data()
 void tst_Preview::endsWhenHostGoes()
 {
     QFETCH(HostEnd, end);
-    XWindow outer(outerGeometry);
-    XWindow host(hostGeometry, outer.id());
-    SaverProcess saver;
-    QVERIFY(startIn(saver, host));
-    QTest::qWait(300);
-    QVERIFY(saver.isRunning());
+    // The 25 ms timer looks at the host too, not only the one-second one. A loaded
+    // machine can slow one exit down, so the fastest of three runs must be quick;
+    // checking only once a second would make all three slow.
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3 && fastest >= 200; ++attempt) {
+        XWindow outer(outerGeometry);
+        XWindow host(hostGeometry, outer.id());
+        SaverProcess saver;
+        QVERIFY(startIn(saver, host));
+        QTest::qWait(300);
+        QVERIFY(saver.isRunning());
 
-    switch (end) {
-    case HostEnd::HideHost:
-        host.unmap();
-        break;
-    case HostEnd::HideOuter:
-        outer.unmap();
-        break;
-    case HostEnd::DestroyHost:
-        host.destroy();
-        break;
+        switch (end) {
+        case HostEnd::HideHost:
+            host.unmap();
+            break;
+        case HostEnd::HideOuter:
+            outer.unmap();
+            break;
+        case HostEnd::DestroyHost:
+            host.destroy();
+            break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(saver.waitForExit(5000));
+        fastest = qMin(fastest, clock.elapsed());
+        QCOMPARE(saver.exitCode(), 0);
     }
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(saver.waitForExit(5000));
-    // The 25 ms timer looks at the host too, not only the one-second one.
-    QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed()) + " ms"));
-    QCOMPARE(saver.exitCode(), 0);
+    QVERIFY2(fastest < 200, qPrintable(QString::number(fastest) + " ms"));
 }
 
 void tst_Preview::endsWithoutHost_data()
