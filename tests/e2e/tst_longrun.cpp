@@ -167,8 +167,13 @@ void tst_LongRun::runsFlatAndKeepsCircling()
     qInfo("after %d s: VmRSS %lld kB, RssAnon %lld kB; at the end %+lld and %+lld kB, "
           "of which %lld kB in one jump", settledAt, settled.rssKb, settled.anonKb,
           end.rssKb - settled.rssKb, end.anonKb - settled.anonKb, rendererKb);
+#ifndef __SANITIZE_ADDRESS__
     QVERIFY2(qAbs(end.rssKb - settled.rssKb - rendererKb) < 1024, "resident memory moved by 1 MB or more");
     QVERIFY2(qAbs(end.anonKb - settled.anonKb - rendererKb) < 1024, "anonymous memory moved by 1 MB or more");
+#else
+    // AddressSanitizer holds freed blocks in quarantine (up to 256 MB) to catch late
+    // uses, so memory grows for reasons of its own there: the normal build judges it.
+#endif
 
     // Dots close to the top of the orbit run together, so ten separate ones show only
     // in part of each 7.85 s cycle: look for two such screenshots a little apart
