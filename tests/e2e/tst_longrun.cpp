@@ -177,16 +177,17 @@ void tst_LongRun::runsFlatAndKeepsCircling()
 
     // Dots close to the top of the orbit run together, so ten separate ones show only
     // in part of each 7.85 s cycle: look for two such screenshots a little apart
-    // within three cycles, with the dots moved between them.
+    // within a dozen cycles (a loaded machine takes seconds a screenshot), with the
+    // dots moved between them.
     QList<OrbitScan::Spot> before, after;
     QElapsedTimer sinceBefore;
     bool moved = false;
-    QDeadlineTimer deadline(25000);
+    QDeadlineTimer deadline(90000);
     while (!moved && !deadline.hasExpired()) {
         QList<OrbitScan::Spot> spots;
         if (!showsTenDots(SaverProcess::screenshot(), &spots))
             continue;
-        if (before.isEmpty() || sinceBefore.elapsed() > 2000) {
+        if (before.isEmpty() || sinceBefore.elapsed() > 5000) {
             before = spots;
             sinceBefore.start();
         } else if (sinceBefore.elapsed() >= 200) {

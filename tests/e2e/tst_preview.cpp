@@ -128,8 +128,14 @@ void tst_Preview::endsWhenHostGoes()
     // The 25 ms timer looks at the host too, not only the one-second one. A loaded
     // machine can slow one exit down, so the fastest of three runs must be quick;
     // checking only once a second would make all three slow.
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer's leak check at exit takes a time of its own.
+    const qint64 limit = 400;
+#else
+    const qint64 limit = 200;
+#endif
     qint64 fastest = std::numeric_limits<qint64>::max();
-    for (int attempt = 0; attempt < 3 && fastest >= 200; ++attempt) {
+    for (int attempt = 0; attempt < 3 && fastest >= limit; ++attempt) {
         XWindow outer(outerGeometry);
         XWindow host(hostGeometry, outer.id());
         SaverProcess saver;
@@ -154,7 +160,7 @@ void tst_Preview::endsWhenHostGoes()
         fastest = qMin(fastest, clock.elapsed());
         QCOMPARE(saver.exitCode(), 0);
     }
-    QVERIFY2(fastest < 200, qPrintable(QString::number(fastest) + " ms"));
+    QVERIFY2(fastest < limit, qPrintable(QString::number(fastest) + " ms"));
 }
 
 void tst_Preview::endsWithoutHost_data()
