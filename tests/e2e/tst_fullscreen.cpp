@@ -120,6 +120,8 @@ void tst_FullScreen::endsOn()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(harmless.isEmpty() || saver.keepsRunning());
+    // Up and taking input, so that the time below is the program's answer alone.
+    QVERIFY(saver.waitUntilHandled(windows.first()));
 
     // Not waited for: the program may be gone before it could answer.
     if (input == Input{"move"})
