@@ -18,6 +18,8 @@ class tst_LongRun : public QObject
 private slots:
     void scansDots_data();
     void scansDots();
+    void judgesGrowth_data();
+    void judgesGrowth();
     void runsFlatAndKeepsCircling();
 };
 
@@ -51,12 +53,19 @@ qint64 fieldKb(const QByteArray &text, const char *name)
 
 // Mesa's software renderer, the stand-in for a graphics card here, allocates one more
 // block of its own (1 MiB, page-aligned) while drawing, once, at a moment between
-// about 40 s and 3 min into the run that follows the machine's load, and keeps it.
+// about 40 s and 3 min into the run that follows the machine's load, and mostly keeps it.
 // One jump of that size between two samples is taken as that block; growth of any
 // other shape, like a leak's, still counts in full.
 bool isRendererBlock(qint64 jumpKb)
 {
     return jumpKb >= 1024 && jumpKb <= 1100;
+}
+
+// Flat means within 1 MB of where the run settled, or of that plus the renderer's
+// block; the block is sometimes given back again before the run ends.
+bool isFlat(qint64 growthKb, qint64 rendererKb)
+{
+    return qAbs(growthKb) < 1024 || (rendererKb > 0 && qAbs(growthKb - rendererKb) < 1024);
 }
 
 Memory memoryOf(qint64 pid)
@@ -154,6 +163,28 @@ void tst_LongRun::scansDots()
     }
 }
 
+void tst_LongRun::judgesGrowth_data()
+{
+    QTest::addColumn<qint64>("growthKb");
+    QTest::addColumn<qint64>("rendererKb");
+    QTest::addColumn<bool>("flat");
+
+    QTest::newRow("flat") << qint64(300) << qint64(0) << true;
+    QTest::newRow("renderer block kept") << qint64(1028 + 200) << qint64(1028) << true;
+    QTest::newRow("renderer block given back") << qint64(0) << qint64(1028) << true;
+    QTest::newRow("a leak") << qint64(3000) << qint64(0) << false;
+    QTest::newRow("a leak besides the block") << qint64(1028 + 3000) << qint64(1028) << false;
+    QTest::newRow("a megabyte gone") << qint64(-1100) << qint64(0) << false;
+}
+
+void tst_LongRun::judgesGrowth()
+{
+    QFETCH(qint64, growthKb);
+    QFETCH(qint64, rendererKb);
+    QFETCH(bool, flat);
+    QCOMPARE(isFlat(growthKb, rendererKb), flat);
+}
+
 void tst_LongRun::runsFlatAndKeepsCircling()
 {
     const int seconds = runSeconds();
@@ -185,8 +216,8 @@ void tst_LongRun::runsFlatAndKeepsCircling()
           "of which %lld kB in one jump", settledAt, settled.rssKb, settled.anonKb,
           end.rssKb - settled.rssKb, end.anonKb - settled.anonKb, rendererKb);
 #ifndef __SANITIZE_ADDRESS__
-    QVERIFY2(qAbs(end.rssKb - settled.rssKb - rendererKb) < 1024, "resident memory moved by 1 MB or more");
-    QVERIFY2(qAbs(end.anonKb - settled.anonKb - rendererKb) < 1024, "anonymous memory moved by 1 MB or more");
+    QVERIFY2(isFlat(end.rssKb - settled.rssKb, rendererKb), "resident memory moved by 1 MB or more");
+    QVERIFY2(isFlat(end.anonKb - settled.anonKb, rendererKb), "anonymous memory moved by 1 MB or more");
 #else
     // AddressSanitizer holds freed blocks in quarantine (up to 256 MB) to catch late
     // uses, so memory grows for reasons of its own there: the normal build judges it.
