@@ -6,6 +6,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+int BadInputRun::previewLimit()
+{
+    return qEnvironmentVariableIsSet("ORVANE_TEST_PRELOAD") ? 10000 : 2500;
+}
+
 QStringList BadInputRun::argumentsSeen(const QList<QByteArray> &arguments)
 {
     QStringList seen{SaverProcess::programPath()};
@@ -70,16 +75,17 @@ QString BadInputRun::run(SaverProcess &saver, const QList<QByteArray> &arguments
     clock.start();
     if (!saver.startRaw(arguments))
         return QStringLiteral("did not start");
+    const qint64 pid = saver.pid();
     QString problem;
     if (mode == QLatin1Char('p')) {
-        saver.waitForExit(int(qMax<qint64>(0, previewLimit - clock.elapsed())));
+        saver.waitForExit(int(qMax<qint64>(0, previewLimit() - clock.elapsed())));
         if (saver.isRunning())
-            problem = QStringLiteral("preview mode did not end by itself within %1 ms").arg(previewLimit);
+            problem = QStringLiteral("preview mode did not end by itself within %1 ms").arg(previewLimit());
     } else {
         problem = escapeOn(saver, mode == QLatin1Char('s') ? QString() : QStringLiteral("Settings"), whileShown);
     }
     if (problem.isEmpty())
-        problem = exitProblem(saver);
+        problem = exitProblem(saver, pid);
     else
         saver.kill();
     if (!problem.isEmpty())
@@ -111,16 +117,17 @@ QString BadInputRun::escapeOn(SaverProcess &saver, const QString &title,
     return saver.isRunning() ? QStringLiteral("Escape did not end it") : QString();
 }
 
-QString BadInputRun::exitProblem(SaverProcess &saver)
+QString BadInputRun::exitProblem(SaverProcess &saver, qint64 pid)
 {
     if (saver.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("crashed");
     if (saver.exitCode() != 0)
         return QStringLiteral("exit code %1").arg(saver.exitCode());
-    // X errors, sanitizer reports and uncaught exceptions are printed even when the
-    // process gets to exit normally.
-    static const QList<QByteArray> alarms = {"XCB error", "X Error", "Sanitizer", "runtime error",
-                                             "terminate called"};
+    // X errors, uncaught exceptions and sanitizer reports are printed even where the
+    // process gets to exit normally. Only the program's own sanitizer reports count:
+    // helpers that the sound library forks share the output.
+    const QList<QByteArray> alarms = {"XCB error", "X Error", "terminate called", "runtime error",
+                                      "==" + QByteArray::number(pid) + "==ERROR"};
     const QByteArray output = saver.output();
     for (const QByteArray &alarm : alarms)
         if (output.contains(alarm))

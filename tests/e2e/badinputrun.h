@@ -12,8 +12,9 @@
 class BadInputRun
 {
 public:
-    // How long a preview without a valid host window may live, from its start.
-    static constexpr int previewLimit = 2500;
+    // How long a preview without a valid host window may live, from its start; a
+    // sanitizer build starts several times more slowly.
+    static int previewLimit();
 
     // The arguments as the program's QCoreApplication::arguments() will give them,
     // entry 0 being the program.
@@ -30,7 +31,7 @@ public:
 
     // Starts the program and ends it by its mode's rule: full screen by Escape on
     // its window, settings by Escape on the "Settings" dialog, preview (which here
-    // never has a valid host) by itself within previewLimit. Returns what went
+    // never has a valid host) by itself within previewLimit(). Returns what went
     // wrong (including the program's output), or an empty string. A check given as
     // whileShown looks at the window before the Escape and returns its own problem.
     static QString run(SaverProcess &saver, const QList<QByteArray> &arguments,
@@ -43,7 +44,7 @@ public:
 private:
     static QString escapeOn(SaverProcess &saver, const QString &title,
                             const std::function<QString(quint64)> &whileShown);
-    static QString exitProblem(SaverProcess &saver);
+    static QString exitProblem(SaverProcess &saver, qint64 pid);
 };
 
 #endif // BADINPUTRUN_H
