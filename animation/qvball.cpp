@@ -48,6 +48,16 @@ double QvBall::angleAt(double t)
     return (std::cos(t * 0.0004) + 1.5) * 180.0;
 }
 
+double QvBall::cycleStartAt(double start, double now)
+{
+    const double t = now - start;
+    if (!(t > cycleLength))
+        return start;
+    // As many whole cycles as t exceeds one by, in one step: a frame late by hours
+    // costs no more than one on time.
+    return start + (std::ceil(t / cycleLength) - 1.0) * cycleLength;
+}
+
 QVector<double> QvBall::fanVertices(double radius, int count)
 {
     QVector<double> data(2 * count, 0.0);
@@ -114,7 +124,9 @@ void QvBall::draw()
         glPopMatrix();
     }
 
-    // The new cycle starts at this frame's time, so the restart at the top is seamless.
-    if (t > cycleLength)
-        start = owner->now;
+    // A new cycle keeps the dot's phase: its start moves on by whole cycles, never to
+    // this frame's time, so late or uneven frames cannot shift one dot against another
+    // and the dots keep the spacing they were born with. The restart stays seamless,
+    // since the motion rests at the top at both ends of a cycle.
+    start = cycleStartAt(start, owner->now);
 }

@@ -33,6 +33,9 @@ public:
     static double radiusFor(int width, int height);
     static double orbitFor(double radius);
     static double angleAt(double t);
+    // The start of the cycle that a frame at `now` falls in: `start` moved on by
+    // whole cycles while the frame lies past the end of the current one.
+    static double cycleStartAt(double start, double now);
     static QVector<double> fanVertices(double radius, int count);
     static QVector<quint32> fanIndices(int count);
 

@@ -33,6 +33,7 @@ private slots:
     void latePaintAddsOneDotPerFrame();
     void neverAnEleventhDot();
     void clockKeepsItsHighBits();
+    void dotsKeepTheirSpacingAllNight();
     void sizeHints_data();
     void sizeHints();
     void projectionOfAnOddWidth();
@@ -96,6 +97,45 @@ void tst_QtOrvane::clockKeepsItsHighBits()
     w.advanceTo(later);
     QCOMPARE(w.now, double(later));
     QCOMPARE(w.dots().size(), 2);
+}
+
+void tst_QtOrvane::dotsKeepTheirSpacingAllNight()
+{
+    // Twelve hours of frames at uneven intervals, with a few stalls longer than a
+    // cycle (a minimised window, a busy machine). With no context current the dots
+    // get no buffer objects and draw nothing, but keep their cycles as on screen.
+    const double P = QvBall::cycleLength;
+    const qint64 twelveHours = Q_INT64_C(12) * 3600 * 1000;
+    const qint64 twoHours = Q_INT64_C(2) * 3600 * 1000;
+    const QList<qint64> stalls{7900, 10000, 60000, 20 * 60000, 8000};
+    QRandomGenerator random(20261217);
+    TestOrvane w;
+    QList<double> born;
+    int stalled = 0;
+    for (qint64 e = 0; e < twelveHours;) {
+        e += random.bounded(5, 61);
+        // One stall every two hours.
+        if (stalled < stalls.size() && e >= (stalled + 1) * twoHours)
+            e += stalls[stalled++];
+        w.advanceTo(e);
+        if (w.dots().size() > born.size())
+            born.append(w.dots().last()->cycleStart());
+        for (const auto &ball : w.dots())
+            ball->draw();
+    }
+    QCOMPARE(stalled, stalls.size());
+    QCOMPARE(born.size(), QtOrvane::maxDots);
+
+    // Each dot's cycle still starts at its birth plus whole cycles, and the frame
+    // falls inside it; so the dots are as far apart as when they were born.
+    for (int i = 0; i < born.size(); ++i) {
+        const double start = w.dots().at(i)->cycleStart();
+        const double cycles = (start - born[i]) / P;
+        QVERIFY2(qAbs(cycles - std::round(cycles)) * P < 1e-3,
+                 qPrintable(QStringLiteral("dot %1 is %2 ms out of its phase")
+                                .arg(i).arg((cycles - std::round(cycles)) * P)));
+        QVERIFY(w.now - start >= 0.0 && w.now - start <= P);
+    }
 }
 
 void tst_QtOrvane::sizeHints_data()

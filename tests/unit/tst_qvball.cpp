@@ -17,6 +17,8 @@ private slots:
     void angle();
     void clockwiseAndFastestAtTheBottom();
     void fanGeometry();
+    void cycleStart_data();
+    void cycleStart();
     void cycleRestartsOnTheFirstFramePastTheCycle();
     void resizeKeepsTheCycle();
     void dotWithoutBuffersDrawsNothing();
@@ -98,8 +100,33 @@ void tst_QvBall::fanGeometry()
         QCOMPARE(i[k], quint32(k));
 }
 
+void tst_QvBall::cycleStart_data()
+{
+    const double P = QvBall::cycleLength;
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("now");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("within the cycle") << 100.0 << 100.0 + 7853.0 << 100.0;
+    QTest::newRow("exactly one cycle") << 0.0 << P << 0.0;
+    QTest::newRow("first frame past") << 100.0 << 100.0 + 7854.0 << 100.0 + P;
+    QTest::newRow("exactly two cycles") << 0.0 << 2 * P << P;
+    QTest::newRow("three cycles and a second late") << 40.0 << 40.0 + 3 * P + 1000.0 << 40.0 + 3 * P;
+    QTest::newRow("an hour late") << 0.0 << 3600000.0 << 458 * P;
+    QTest::newRow("clock behind the start") << 500.0 << 100.0 << 500.0;
+}
+
+void tst_QvBall::cycleStart()
+{
+    QFETCH(double, start);
+    QFETCH(double, now);
+    QFETCH(double, expected);
+    const double got = QvBall::cycleStartAt(start, now);
+    QVERIFY2(qAbs(got - expected) < 1e-6, qPrintable(QString::number(got, 'f', 6)));
+}
+
 void tst_QvBall::cycleRestartsOnTheFirstFramePastTheCycle()
 {
+    const double P = QvBall::cycleLength;
     OffscreenContext gl;
     QtOrvane owner;
     owner.resize(800, 600);
@@ -112,14 +139,16 @@ void tst_QvBall::cycleRestartsOnTheFirstFramePastTheCycle()
     owner.now = 100.0 + 7853.0;
     ball.draw();
     QCOMPARE(ball.cycleStart(), 100.0);
+    // The new cycle starts where the old one ended, not at the frame's time, so
+    // what the frame ran past the end is kept.
     owner.now = 100.0 + 7854.0;
     ball.draw();
-    QCOMPARE(ball.cycleStart(), 7954.0);
+    QCOMPARE(ball.cycleStart(), 100.0 + P);
 
-    // A frame long overdue restarts at its own time, dropping what ran past.
-    owner.now = 7954.0 + 3 * QvBall::cycleLength;
+    // A frame long overdue skips the cycles missed: the dot stays in its phase.
+    owner.now = 100.0 + 4 * P + 1000.0;
     ball.draw();
-    QCOMPARE(ball.cycleStart(), owner.now);
+    QVERIFY(qAbs(ball.cycleStart() - (100.0 + 4 * P)) < 1e-6);
 }
 
 void tst_QvBall::resizeKeepsTheCycle()
