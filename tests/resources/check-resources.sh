@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Compiles the Windows resource script with the mingw-w64 tools, links it into a
-# tiny PE and checks what a Windows user would get from it: the six 32-bit icon
+# Compiles the Windows resource scripts with the mingw-w64 tools, links them into
+# a tiny PE and checks what a Windows user would get from it: the six 32-bit icon
 # sizes, the version block and the manifest.
-# Usage: check-resources.sh path/to/orvane.rc
+# Usage: check-resources.sh path/to/first.rc [more.rc...]
 # Needs: x86_64-w64-mingw32-windres and -gcc, wrestool and icotool (icoutils), perl.
 set -euo pipefail
-rc=${1:?usage: check-resources.sh path/to/orvane.rc}
+[ $# -gt 0 ] || { echo "usage: check-resources.sh path/to/first.rc [more.rc...]" >&2; exit 2; }
 cross=x86_64-w64-mingw32-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,9 +13,13 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-"${cross}windres" "$rc" -O coff -o "$work/res.o"
+objects=()
+for rc in "$@"; do
+    objects+=("$work/res${#objects[@]}.o")
+    "${cross}windres" "$rc" -O coff -o "${objects[-1]}"
+done
 echo 'int main(void) { return 0; }' > "$work/main.c"
-"${cross}gcc" -o "$work/probe.exe" "$work/main.c" "$work/res.o"
+"${cross}gcc" -o "$work/probe.exe" "$work/main.c" "${objects[@]}"
 
 # Icon: one group holding exactly 256, 128, 64, 48, 32 and 16 pixels at 32 bits.
 groups=$(wrestool -l --type=14 "$work/probe.exe" | wc -l)
