@@ -10,8 +10,8 @@ packages=(
     # run: OpenGL in software, sound, the tune's decoder
     libgl1-mesa-dri libglx-mesa0 libqt5multimedia5-plugins gstreamer1.0-plugins-base
     gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-pulseaudio fonts-dejavu-core
-    # test: X servers, input, screenshots, sound capture, the Windows cross tools
-    python3 xvfb xauth xserver-xephyr xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
+    # test: X servers, a window manager, input, screenshots, sound capture, the Windows cross tools
+    python3 xvfb xauth xserver-xephyr openbox xdotool x11-utils imagemagick pulseaudio pulseaudio-utils
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 icoutils
     # benchmark driver
     python3

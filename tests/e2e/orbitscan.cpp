@@ -32,15 +32,3 @@ QList<OrbitScan::Spot> OrbitScan::spots(const QImage &image, QPointF centre, dou
     std::sort(found.begin(), found.end(), [](const Spot &a, const Spot &b) { return a.angle < b.angle; });
     return found;
 }
-
-int OrbitScan::litPixels(const QImage &image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            count += isLit(line[x]);
-    }
-    return count;
-}

@@ -20,9 +20,6 @@ public:
     // angle. Empty when nothing on it is lit, and also when all of it is.
     static QList<Spot> spots(const QImage &image, QPointF centre, double orbit);
 
-    // Pixels of the whole image light enough to belong to a dot.
-    static int litPixels(const QImage &image);
-
     static bool isLit(QRgb pixel) { return qGray(pixel) >= 128; }
 };
 

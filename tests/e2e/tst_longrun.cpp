@@ -1,4 +1,4 @@
-#include "e2e/orbitscan.h"
+#include "e2e/dotpicture.h"
 #include "e2e/saverprocess.h"
 
 #include <QElapsedTimer>
@@ -26,6 +26,7 @@ private slots:
 namespace {
 
 // On the test's 1920x1080 screen: dot radius 1080 * 0.01 + 1, orbit 25 dot radii.
+const QRect screen(0, 0, 1920, 1080);
 const QPointF centre(960, 540);
 constexpr double dotRadius = 11.8;
 constexpr double orbit = 25 * dotRadius;
@@ -75,26 +76,6 @@ Memory memoryOf(qint64 pid)
     return {fieldKb(status, "VmRSS"), fieldKb(status, "RssAnon")};
 }
 
-// The dots in a screenshot: every lit stretch on the orbit is one dot or several run
-// together, and all light on the screen lies on those stretches. Gives the number of
-// stretches, or -1 when something else shows: a stretch narrower than a dot, more
-// than ten, or light off the orbit.
-int dotStretches(const QImage &shot, QList<OrbitScan::Spot> *spots)
-{
-    *spots = OrbitScan::spots(shot, centre, orbit);
-    if (spots->isEmpty() || spots->size() > 10)
-        return -1;
-    double expected = 0;
-    for (const OrbitScan::Spot &spot : qAsConst(*spots)) {
-        if (spot.arc < 1.5 * dotRadius)
-            return -1;
-        // Dots in a row along the orbit cover one disc and a band as wide as a dot.
-        expected += M_PI * dotRadius * dotRadius + 2 * dotRadius * qMax(0.0, spot.arc - 2 * dotRadius);
-    }
-    const int lit = OrbitScan::litPixels(shot);
-    return lit > 0.95 * expected && lit < 1.05 * expected ? int(spots->size()) : -1;
-}
-
 // Whether any dot has moved between two screenshots.
 bool movedApart(const QList<OrbitScan::Spot> &a, const QList<OrbitScan::Spot> &b)
 {
@@ -137,9 +118,17 @@ void tst_LongRun::scansDots_data()
     QTest::newRow("ten apart, one across 0 degrees") << ten << 0.0 << 0.0 << 10;
     QTest::newRow("two run together") << QList<double>{0, 3.6, 40, 75, 110, 150, 200, 250, 300, 330}
                                       << 0.0 << 0.0 << 9;
+    // Two dots so many radii apart: one stretch while they overlap, however little,
+    // though they then light less than one dot and a band as wide as a dot.
+    for (double apart : {0.3, 1.5, 1.7, 1.9, 2.5}) {
+        const double degrees = qRadiansToDegrees(2 * std::asin(apart * dotRadius / (2 * orbit)));
+        QTest::addRow("two dots %.1f radii apart", apart)
+            << QList<double>{270, 270 + degrees} << 0.0 << 0.0 << (apart < 2 ? 1 : 2);
+    }
     QTest::newRow("ten in one place") << QVector<double>(10, 200.0).toList() << 0.0 << 0.0 << 1;
     QTest::newRow("a dot off the orbit") << ten << dotRadius << 150.0 << -1;
     QTest::newRow("a speck on the orbit") << ten << 2.0 << orbit << -1;
+    QTest::newRow("a speck beside the orbit") << ten << 2.0 << orbit + dotRadius - 2.0 << -1;
 }
 
 void tst_LongRun::scansDots()
@@ -156,7 +145,7 @@ void tst_LongRun::scansDots()
         paintDot(&shot, 90, extraDistance, extraRadius);
 
     QList<OrbitScan::Spot> spots;
-    QCOMPARE(dotStretches(shot, &spots), stretches);
+    QCOMPARE(DotPicture::dotsApart(shot, screen, &spots), stretches);
     if (stretches == angles.size()) {
         for (int i = 0; i < angles.size(); ++i)
             QVERIFY2(qAbs(spots[i].angle - angles[i]) < 0.5, qPrintable(QString::number(spots[i].angle)));
@@ -225,18 +214,15 @@ void tst_LongRun::runsFlatAndKeepsCircling()
 
     // The picture, within a dozen 7.85 s cycles (a loaded machine takes seconds a
     // screenshot): two screenshots a little apart that show only dots on the orbit, at
-    // different places. Dots near the top run together, so all ten show apart only in
-    // part of each cycle. Two dots that restart their cycle in the same frame stay
-    // together for good (a new cycle takes that frame's time), which slow or uneven
-    // frames make likely over a long run; so the most dots seen apart is reported, not
-    // required to be ten.
+    // different places, and ten dots apart in one of them. Dots near the top run
+    // together, so all ten show apart only in part of each cycle.
     QList<OrbitScan::Spot> before, after;
     QElapsedTimer sinceBefore;
     int mostApart = 0;
     QDeadlineTimer deadline(90000);
     while (!deadline.hasExpired() && (after.isEmpty() || mostApart < 10)) {
         QList<OrbitScan::Spot> spots;
-        const int stretches = dotStretches(SaverProcess::screenshot(), &spots);
+        const int stretches = DotPicture::dotsApart(SaverProcess::screenshot(), screen, &spots);
         QVERIFY2(stretches > 0, "light on the screen that is no dot on the orbit");
         mostApart = qMax(mostApart, stretches);
         if (before.isEmpty() || sinceBefore.elapsed() > 5000) {
@@ -246,10 +232,8 @@ void tst_LongRun::runsFlatAndKeepsCircling()
             after = spots;
         }
     }
-    qInfo("at most %d dots apart on the orbit", mostApart);
-    if (mostApart < 10)
-        qWarning("dots have run together for good: %d of 10 seen apart", mostApart);
     QVERIFY2(!after.isEmpty(), "the dots stand still");
+    QVERIFY2(mostApart == 10, qPrintable(QStringLiteral("at most %1 dots seen apart").arg(mostApart)));
 
     QVERIFY(saver.isRunning());
     SaverProcess::focus(saver.waitForWindows().first());
