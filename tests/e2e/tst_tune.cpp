@@ -15,9 +15,10 @@ private slots:
 };
 
 // Seconds from Space to the first note. Space loads the tune afresh before it plays, and
-// the GUI thread, which hands the tune to GStreamer piece by piece, turns slowly on a
-// software-rendered full screen: about one second here, up to about four on a loaded
-// two-core machine. Without the fresh load it took as long as the saver had run.
+// the GUI thread, which hands the tune to GStreamer piece by piece, turns slowly while it
+// draws a full screen in software: one to two and a half seconds on a busy eight-core
+// machine, about four on a loaded two-core one. Without the fresh load the tune started
+// as long after Space as the saver had run before it.
 static constexpr double maxDelay = 8.0;
 
 void tst_Tune::spaceStartsTune_data()
