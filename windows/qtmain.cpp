@@ -6,6 +6,11 @@
 #include <QScreen>
 #include <QUrl>
 
+static QMediaContent tune()
+{
+    return QMediaContent(QUrl(QStringLiteral("qrc:/Orvane.mp3")));
+}
+
 QtMain::QtMain(QWidget *parent)
     : QtOrvane(parent)
 {
@@ -13,7 +18,7 @@ QtMain::QtMain(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     player = new QMediaPlayer(this);
-    player->setMedia(QMediaContent(QUrl(QStringLiteral("qrc:/Orvane.mp3"))));
+    player->setMedia(tune());
 }
 
 QtMain::~QtMain() = default;
@@ -35,9 +40,20 @@ void QtMain::keyPressEvent(QKeyEvent *event)
     QtOrvane::keyPressEvent(event);
     // Only the key code counts: Shift+Space plays too, and a lone modifier quits.
     if (event->key() == Qt::Key_Space)
-        player->play();
+        playTune();
     else
         QCoreApplication::quit();
+}
+
+void QtMain::playTune()
+{
+    // A tune that has waited loaded and unplayed sits behind a sound stream that was made
+    // paused at the load, and PulseAudio's client library (16.x) counts such a stream's time
+    // from then on, so the first note would land that far into silence. Loading afresh makes
+    // the stream anew; a tune that has played, is playing or is loading needs nothing.
+    if (player->mediaStatus() == QMediaPlayer::LoadedMedia)
+        player->setMedia(tune());
+    player->play();
 }
 
 void QtMain::mouseMoveEvent(QMouseEvent *event)

@@ -32,6 +32,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void playTune();
+
     int moveCount = 0;
     QMediaPlayer *player = nullptr;
 };

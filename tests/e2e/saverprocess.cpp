@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
-#include <QtEndian>
 
 #include <xcb/xcb.h>
 
@@ -133,9 +132,7 @@ QList<quint64> SaverProcess::waitForWindows(int count, int msecs) const
     return windows;
 }
 
-// The tools run without the sanitizer runtime that a sanitizer build preloads
-// into the program under test.
-static void startTool(QProcess &p, const QString &program, const QStringList &arguments)
+void SaverProcess::startTool(QProcess &p, const QString &program, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("LD_PRELOAD"));
@@ -342,33 +339,4 @@ QImage SaverProcess::screenshot(quint64 window)
                                        QStringLiteral("png:-")});
     p.waitForFinished(20000);
     return QImage::fromData(p.readAllStandardOutput(), "PNG");
-}
-
-QVector<qint16> SaverProcess::recordSound(int msecs)
-{
-    QProcess parec;
-    startTool(parec, QStringLiteral("parec"),
-              {QStringLiteral("-d"), qEnvironmentVariable("PULSE_SINK_MONITOR"),
-               QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-               QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
-               QStringLiteral("--latency-msec=50")});
-    if (!parec.waitForStarted(10000))
-        return {};
-    // Count time in samples: the first recording on a fresh server takes a while to
-    // begin. Drain the pipe as it fills, or parec would stall and drop what it hears.
-    const int wanted = int(44100LL * 2 * 2 * msecs / 1000);
-    QByteArray data;
-    QDeadlineTimer deadline(msecs + 15000);
-    while (data.size() < wanted && !deadline.hasExpired() && parec.state() == QProcess::Running) {
-        parec.waitForReadyRead(100);
-        data += parec.readAllStandardOutput();
-    }
-    parec.terminate();
-    parec.waitForFinished(5000);
-    data.truncate(wanted);
-
-    QVector<qint16> samples(data.size() / 2);
-    for (int i = 0; i < samples.size(); ++i)
-        samples[i] = qFromLittleEndian<qint16>(data.constData() + 2 * i);
-    return samples;
 }

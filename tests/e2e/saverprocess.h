@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QVector>
 
 // Drives the built Orvane.scr as a user would, on the test's X display.
 // Each run gets its own copy of the executable in a fresh folder, so the settings
@@ -56,6 +55,9 @@ public:
     static QString programPath();
     static bool xdotool(const QStringList &arguments);
     static QString tool(const QString &program, const QStringList &arguments);
+    // Starts a helper tool without the sanitizer runtime that a sanitizer build
+    // preloads into the program under test.
+    static void startTool(QProcess &p, const QString &program, const QStringList &arguments);
     static QString windowName(quint64 window);
     static bool windowExists(quint64 window);
     static void focus(quint64 window);
@@ -69,9 +71,6 @@ public:
     static QString property(quint64 window, const QString &name);   // as xprop shows it
     static quint64 parentWindow(quint64 window);
     static QImage screenshot(quint64 window = 0);   // 0: the whole root window
-    // `msecs` of what the PulseAudio source named in PULSE_SINK_MONITOR hears from
-    // now on, as interleaved 16-bit stereo samples at 44.1 kHz.
-    static QVector<qint16> recordSound(int msecs);
 
 private:
     void launch(const QString &program, const QStringList &arguments);

@@ -1,8 +1,7 @@
 #include "e2e/saverprocess.h"
+#include "e2e/soundrecorder.h"
 
 #include <QtTest>
-
-#include <algorithm>
 
 // The real Orvane.scr /s with a PulseAudio null sink to play into: what its
 // monitor hears is what a user would hear.
@@ -11,36 +10,48 @@ class tst_Tune : public QObject
     Q_OBJECT
 
 private slots:
+    void spaceStartsTune_data();
     void spaceStartsTune();
 };
 
-static int peak(const QVector<qint16> &samples)
+// Seconds from Space to the first note. Space loads the tune afresh before it plays, and
+// the GUI thread, which hands the tune to GStreamer piece by piece, turns slowly while it
+// draws a full screen in software: one to two and a half seconds on a busy eight-core
+// machine, about four on a loaded two-core one. Without the fresh load the tune started
+// as long after Space as the saver had run before it.
+static constexpr double maxDelay = 8.0;
+
+void tst_Tune::spaceStartsTune_data()
 {
-    int loudest = 0;
-    for (qint16 sample : samples)
-        loudest = std::max(loudest, std::abs(int(sample)));
-    return loudest;
+    QTest::addColumn<int>("runFor"); // seconds of recorded silence before Space
+
+    QTest::newRow("Space soon after the start") << 2;
+    // Someone who comes back to a saver has mostly left it running for minutes.
+    QTest::newRow("Space after 30 s") << 30;
 }
 
 void tst_Tune::spaceStartsTune()
 {
+    QFETCH(int, runFor);
     SaverProcess saver;
+    SoundRecorder recorder;
     const QList<quint64> windows = saver.startShown({QStringLiteral("/s")});
     QCOMPARE(windows.size(), 1);
+    QVERIFY(saver.waitUntilHandled(windows.first()));
 
-    // Silent until Space: one and a half seconds of stereo samples, all near zero.
-    const QVector<qint16> before = SaverProcess::recordSound(1500);
-    QVERIFY2(before.size() > 44100, qPrintable(QString::number(before.size())));
-    QVERIFY2(peak(before) < 100, qPrintable(QString::number(peak(before))));
+    // Silent until Space.
+    const qint64 wanted = qint64(runFor) * SoundRecorder::rate;
+    QVERIFY2(recorder.waitForFrames(wanted) >= wanted, "the recording did not run");
+    const qint64 space = recorder.frames();
+    QVERIFY2(recorder.peak(0, space) < 100, qPrintable(QString::number(recorder.peak(0, space))));
 
     SaverProcess::key(QStringLiteral("space"));
     QVERIFY(saver.waitUntilHandled(windows.first()));
-    // The player needs a moment to load and start; listen in short pieces until
-    // something clearly louder than silence comes.
-    int loudest = 0;
-    for (int piece = 0; piece < 20 && loudest < 2000; ++piece)
-        loudest = peak(SaverProcess::recordSound(1000));
-    QVERIFY2(loudest >= 2000, qPrintable(QString::number(loudest)));
+    const qint64 sound = recorder.firstLoudFrame(space, int(maxDelay * 1000) + 5000);
+    QVERIFY2(sound >= 0, "no sound after Space");
+    const double delay = double(sound - space) / SoundRecorder::rate;
+    qInfo("sound %.2f s after Space", delay);
+    QVERIFY2(delay <= maxDelay, qPrintable(QString::number(delay)));
 
     QVERIFY(saver.keepsRunning(0));
     SaverProcess::key(QStringLiteral("Escape"));
