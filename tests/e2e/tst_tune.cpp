@@ -14,12 +14,20 @@ private slots:
     void spaceStartsTune();
 };
 
-// Seconds from Space to the first note. Space loads the tune afresh before it plays, and
-// the GUI thread, which hands the tune to GStreamer piece by piece, turns slowly while it
-// draws a full screen in software: one to two and a half seconds on a busy eight-core
-// machine, about four on a loaded two-core one. Without the fresh load the tune started
-// as long after Space as the saver had run before it.
-static constexpr double maxDelay = 8.0;
+// Seconds from Space to the first note. Space loads the tune afresh before it first
+// plays, and the GUI thread hands the tune to GStreamer piece by piece between frames,
+// some twenty pieces before the first note. With frames drawn on a graphics card that
+// takes a tenth of a second or so; drawn in software, as here, each frame takes the
+// thread milliseconds even on this small screen, and tens at 1920x1080, so a loaded
+// machine is given two seconds. Without the fresh load the tune started as long after
+// Space as the saver had run before it: after 30 s, no note within these bounds.
+#ifndef __SANITIZE_ADDRESS__
+static constexpr double maxDelay = 2.0;
+#else
+// AddressSanitizer slows every allocation in the process, GStreamer's too: the tear-down
+// and fresh load take about twice as long there.
+static constexpr double maxDelay = 4.0;
+#endif
 
 void tst_Tune::spaceStartsTune_data()
 {
